@@ -104,35 +104,54 @@ def envelope(content, key, der):
                             .decode()}]}
 
 
-def signers(sealed, trusted):
+def field(value, *path):
+    """value[path[0]][path[1]]..., or None where a step is not a JSON object
+    that holds it: what anyone may have written is read with no trust in
+    its shape."""
+    for key in path:
+        value = value.get(key) if isinstance(value, dict) else None
+    return value
+
+
+def opened(sealed, trusted):
     """The trusted keys (by key id) whose signature over the envelope's
-    pre-authentication encoding is good. The keyid of a signature is a hint
-    that is not trusted: every signature is tried with every trusted key."""
-    payload = base64.b64decode(sealed["payload"], validate=True)
-    message = pae(sealed["payloadType"], payload)
-    return {key for key, der in trusted.items() for entry in sealed.get("signatures", [])
-            if verifies(der, message, base64.b64decode(entry.get("sig", ""), validate=True))}
+    pre-authentication encoding is good, and its statement, read only then;
+    None where none is, or where it is no envelope of a JSON object. The
+    keyid of a signature is a hint that is not trusted: every signature is
+    tried with every trusted key."""
+    entries = field(sealed, "signatures")
+    if field(sealed, "payloadType") != PAYLOAD_TYPE or not isinstance(field(sealed, "payload"), str) \
+            or not isinstance(entries, list):
+        return None
+    try:
+        payload = base64.b64decode(sealed["payload"], validate=True)
+        signatures = [base64.b64decode(field(entry, "sig"), validate=True) for entry in entries
+                      if isinstance(field(entry, "sig"), str)]
+    except ValueError:  # not base64
+        return None
+    message = pae(PAYLOAD_TYPE, payload)
+    keys = {key for key, der in trusted.items() for signature in signatures if verifies(der, message, signature)}
+    try:
+        said = json.loads(payload) if keys else None
+    except ValueError:
+        return None
+    return (keys, said) if isinstance(said, dict) else None
 
 
 def tally(files, version, sealed_verdicts, trusted):
     """For each file (by name, its SHA-256), the trusted keys whose verdict
     says it passed (was rebuilt identical), and those whose verdict says it
-    failed."""
+    failed. An envelope that is malformed vouches for nothing."""
     passed, failed = {name: set() for name in files}, {name: set() for name in files}
     for sealed in sealed_verdicts:
-        if sealed.get("payloadType") != PAYLOAD_TYPE:
+        keys, said = opened(sealed, trusted) or (None, None)
+        if not keys or said.get("_type") != STATEMENT or said.get("predicateType") != VSA \
+                or field(said, "predicate", "policy", "uri") != f"{POLICY}@{version}":
             continue
-        keys = signers(sealed, trusted)
-        if not keys:
-            continue
-        said = json.loads(base64.b64decode(sealed["payload"]))
-        predicate = said.get("predicate", {})
-        if (said.get("_type") != STATEMENT or said.get("predicateType") != VSA
-                or predicate.get("policy", {}).get("uri") != f"{POLICY}@{version}"):
-            continue
-        for subject in said.get("subject", []):
-            name = subject.get("name")
-            if name in files and subject.get("digest", {}).get("sha256") == files[name]:
-                verdict = predicate.get("verdicts", {}).get(name)
+        subjects = said.get("subject")
+        for subject in subjects if isinstance(subjects, list) else []:
+            name = field(subject, "name")
+            if isinstance(name, str) and name in files and field(subject, "digest", "sha256") == files[name]:
+                verdict = field(said, "predicate", "verdicts", name)
                 (passed if verdict == "identical" else failed)[name].update(keys)
     return passed, failed

@@ -60,6 +60,14 @@ class Tally(unittest.TestCase):
         other_predicate = tampered(self.sealed("alice"), lambda said: said.update(predicateType="https://x/y"))
         resigned = self.sealed("alice")
         resigned["payload"] = other_predicate["payload"]
+        # What anyone may file among the verdicts: none of it vouches, and none stops the count.
+        good, (key, der) = self.sealed("alice"), self.keys["alice"]
+        statement = json.loads(base64.b64decode(good["payload"]))
+        subjects = [1, {"name": ["a.deb"]}, {"name": "a.deb", "digest": FILES["a.deb"]}]
+        malformed = [[], {"payloadType": verdicts.PAYLOAD_TYPE}, dict(good, payload="not base64!"),
+                     dict(good, signatures=good["signatures"][0]), dict(good, signatures=[1]),
+                     dict(good, signatures=[{"sig": "x"}]), verdicts.envelope(["a.deb"], key, der),
+                     verdicts.envelope(dict(statement, subject=subjects), key, der)]
         # <envelopes>, <trusted>, <who vouches for a.deb>, <who says a.deb failed>
         rows = [
             ([self.sealed("alice"), self.sealed("bob")], ["alice", "bob"], {"alice", "bob"}, set()),
@@ -73,6 +81,7 @@ class Tally(unittest.TestCase):
             ([self.sealed("carol", verdict="different"), self.sealed("alice")], ["alice", "carol"], {"alice"},
              {"carol"}),
             ([self.sealed("mallory", verdict="different")], ["alice"], set(), set()),
+            *[([sealed, self.sealed("alice")], ["alice"], {"alice"}, set()) for sealed in malformed],
         ]
         for sealed, trusted, vouching, failing in rows:
             with self.subTest(trusted=trusted, vouching=vouching, failing=failing):
