@@ -7,7 +7,8 @@
 # which one package and the source archive's release code were changed, and
 # SHA256SUMS with them, must be refused with both named; a release whose
 # record is of a commit other than its signed tag's must be refused, naming
-# both; and a release of a commit the clone lacks must not run. Each verdict
+# both, even one of a commit from before releases were tagged; and a release
+# of a commit the clone lacks must not run. Each verdict
 # is read from the rebuild's JSON and its exit status. Two rebuilders sign
 # the honest rebuild's verdict and a third the forger's copy's, each filed in
 # <out>/verdicts, the forger's copy in <out>/forged.
@@ -92,6 +93,19 @@ grep '^error: ' /root/rebuild.log
 grep -q "$snapshot" /root/rebuild.log && grep -q "$tagged" /root/rebuild.log ||
   { echo "$SUITE: the rebuild of a snapshot did not name both commits" >&2; exit 1; }
 echo "$SUITE: the rebuild refused a snapshot, a release of a commit other than its signed tag's (exit 1), naming both"
+
+# A release of an earlier commit of the same version, one from before
+# releases were tagged, whose record names no tag: held to the version's
+# signed tag all the same, and refused before anything is built.
+introduced=$(git log --format=%H -S'Tag: ' -- release/record.py | tail -n 1)
+untagged=$(git rev-parse "$introduced~1")
+cp -r /release /root/untagged
+sed -i -e "s/^Commit: .*/Commit: $untagged/" -e '/^Tag: /d' /root/untagged/*.buildinfo
+rebuild /root/untagged 1
+grep '^error: ' /root/rebuild.log
+grep -q "$untagged" /root/rebuild.log && grep -q "$tagged" /root/rebuild.log ||
+  { echo "$SUITE: the rebuild of a commit from before tags did not name both commits" >&2; exit 1; }
+echo "$SUITE: the rebuild refused an earlier commit of the same version, from before releases were tagged (exit 1)"
 
 # A release of a commit that this clone lacks: nothing runs.
 cp -r /release /root/elsewhere

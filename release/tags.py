@@ -3,6 +3,12 @@ OpenPGP key (the one that signs SHA256SUMS), on the commit it is made of.
 release/make checks it with the publisher's GnuPG; release/rebuild checks it
 in the user's clone with the publisher's key alone, never the user's
 keyring, with gpgv.
+
+Which commit a release is of comes from its record, which anyone can write:
+a release of a commit from before releases were tagged is held to its
+version's signed tag all the same where the clone has one, since an
+earlier commit of the same version, one from before a fix, is no release of
+it.
 """
 import base64
 import os
@@ -77,3 +83,18 @@ def verified(source, version, public_key, commit):
     if tagged != commit:
         raise Failure(f"the release is of commit {commit}, but {version}'s signed tag {tag} is commit {tagged}", 1)
     return f"tag {tag}, signed with the publisher's key, is commit {commit}"
+
+
+def checked(source, version, public_key, commit):
+    """What the rebuild says of the release's tag, once it is found signed
+    on the recorded commit, where a key is given; else stops with status 1.
+    A release whose commit's code wrote no tag was made before releases
+    were tagged, and has no tag to check unless its version has one since;
+    one of later code whose record names no tag is a snapshot."""
+    code = subprocess.run(["git", "-C", source, "show", f"{commit}:release/record.py"], capture_output=True,
+                          text=True).stdout
+    if "Tag: " not in code and commit_of(source, name(version)) is None:
+        return "Made before releases were tagged: no tag checked."
+    if not public_key:
+        return "The tag was not checked: --public-key names the publisher's OpenPGP key."
+    return verified(source, version, public_key, commit) + "."

@@ -30,9 +30,15 @@ class Verified(unittest.TestCase):
                 out.write(run("gpg", "--armor", "--export", f"{who}@example.org", env=cls.env))
         cls.repo = f"{top}/repo"
         run("git", "init", "-q", cls.repo)
-        for message in ("first", "second"):
-            run("git", "commit", "-q", "--allow-empty", "-m", message, cwd=cls.repo, env=cls.env)
-        cls.first, cls.second = (run("git", "rev-parse", commit, cwd=cls.repo) for commit in ("HEAD~1", "HEAD"))
+        # old's code wrote no tag in the record, as before releases were tagged; first's and second's do.
+        os.makedirs(f"{cls.repo}/release")
+        for message, code in (("old", "Commit: "), ("first", "Tag: "), ("second", "Tag: ")):
+            with open(f"{cls.repo}/release/record.py", "w") as out:
+                out.write(f"{message}\n{code}\n")
+            run("git", "add", "release/record.py", cwd=cls.repo)
+            run("git", "commit", "-q", "-m", message, cwd=cls.repo, env=cls.env)
+        cls.old, cls.first, cls.second = (run("git", "rev-parse", commit, cwd=cls.repo)
+                                          for commit in ("HEAD~2", "HEAD~1", "HEAD"))
         signed = ["git", "-c", "gpg.program=gpg", "tag", "-s"]
         run(*signed, "-u", "publisher@example.org", "-m", "1.0.0", "v1.0.0", cls.first, cwd=cls.repo, env=cls.env)
         run(*signed, "-u", "other@example.org", "-m", "1.1.0", "v1.1.0", cls.second, cwd=cls.repo, env=cls.env)
@@ -44,23 +50,27 @@ class Verified(unittest.TestCase):
         cls.folder.cleanup()
 
     def test_each_tag(self):
-        # <version>, <the record's commit>, <what the rebuild says or stops with>
-        rows = [("1.0.0", "first", "tag v1.0.0, signed with the publisher's key, is commit"),
-                ("1.0.0", "second", "but 1.0.0's signed tag v1.0.0 is commit"),
-                ("1.1.0", "second", "is not signed with the publisher's key"),
-                ("1.2.0", "second", "is not signed with the publisher's key"),
-                ("1.3.0", "second", "this clone has no annotated tag v1.3.0"),
-                ("2.0.0", "second", "this clone has no annotated tag v2.0.0")]
-        for version, commit, said in rows:
-            with self.subTest(version=version, commit=commit):
-                commit = getattr(self, commit)
+        # <version>, <the record's commit>, <with the publisher's key>, <what the rebuild says or stops with>
+        rows = [("1.0.0", "first", True, "tag v1.0.0, signed with the publisher's key, is commit"),
+                ("1.0.0", "second", True, "but 1.0.0's signed tag v1.0.0 is commit"),
+                ("1.1.0", "second", True, "is not signed with the publisher's key"),
+                ("1.2.0", "second", True, "is not signed with the publisher's key"),
+                ("1.3.0", "second", True, "this clone has no annotated tag v1.3.0"),
+                ("2.0.0", "second", True, "this clone has no annotated tag v2.0.0"),
+                ("2.0.0", "second", False, "The tag was not checked"),
+                ("1.0.0", "old", True, "but 1.0.0's signed tag v1.0.0 is commit"),
+                ("1.0.0", "old", False, "The tag was not checked"),
+                ("0.9.0", "old", True, "Made before releases were tagged: no tag checked.")]
+        for version, commit, keyed, said in rows:
+            with self.subTest(version=version, commit=commit, keyed=keyed):
+                commit, key = getattr(self, commit), f"{self.folder.name}/publisher.asc" if keyed else None
                 try:
-                    found = tags.verified(self.repo, version, f"{self.folder.name}/publisher.asc", commit)
+                    found = tags.checked(self.repo, version, key, commit)
                 except Failure as failure:
                     self.assertEqual(failure.status, 1)
+                    self.assertIn(commit, str(failure))
                     found = str(failure)
                 self.assertIn(said, found)
-                self.assertIn(commit, found)
 
 
 if __name__ == "__main__":
