@@ -2,8 +2,9 @@
 # Checks the release against the rebuilders' signed verdicts, as a user
 # would (release/verify), with the verdicts that check_rebuild.sh filed in
 # <keys>/rebuilt/verdicts: alice's and bob's on the release, carol's on the
-# forger's copy, <keys>/rebuilt/forged. Two
-# trusted rebuilders must vouch for every file; a copy with one file changed
+# forger's copy, <keys>/rebuilt/forged. Two trusted rebuilders must vouch
+# for every file, files that are no envelopes lying among the verdicts; a
+# copy with one file changed
 # must fail, naming it; an envelope signed by a key that is not trusted,
 # even one filed as a trusted rebuilder's key, must not count; and carol's
 # verdict that the forger's files failed must fail them, naming her.
@@ -15,7 +16,8 @@ release=$1 keys=$2
 verdicts=$keys/rebuilt/verdicts rebuilders=$keys/rebuilders
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# <status it must exit with> <arguments>: the JSON is $work/verify.json.
+# <status it must exit with> <arguments>: the JSON is $work/verify.json;
+# its error line, where it has one, is shown.
 verify() {
   local status=0 expected=$1
   shift
@@ -25,12 +27,22 @@ verify() {
     echo "release/verify $* exited $status, not $expected" >&2
     exit 1
   fi
+  cat "$work/verify.err"
 }
 trusted=$rebuilders/alice.pem,$rebuilders/bob.pem,$rebuilders/carol.pem
+version=$(cmake -P cmake/project_facts.cmake | sed -n "s/^SPHERE_VERSION=//p")
 
+# Anyone may file anything among the verdicts: what is no envelope vouches
+# for nothing, and stops nothing.
+mkdir -p "$verdicts/$version/junk"
+echo 'not an envelope' >"$verdicts/$version/junk/text.json"
+echo '{"payloadType": "application/vnd.in-toto+json", "payload": "?", "signatures": 1}' \
+  >"$verdicts/$version/junk/malformed.json"
 start=$SECONDS
 verify 0 "$release" --trust "$trusted" --min-rebuilders 2 --public-key "$keys/public/key.asc"
-echo "release/verify: every one of the $(jq '.files | length' "$work/verify.json") files has two trusted rebuilders or more, in $((SECONDS - start)) s"
+took=$((SECONDS - start))
+release/verify "$release" --verdicts "$verdicts" --trust "$trusted" --min-rebuilders 2 | tail -n 1
+echo "release/verify: every one of the $(jq '.files | length' "$work/verify.json") files has two trusted rebuilders or more, in $took s, files that are no envelopes among the verdicts"
 
 cp -r "$release" "$work/changed"
 zips=("$work"/changed/*.zip)
@@ -43,7 +55,6 @@ echo "release/verify: a copy with $zip changed fails, naming it"
 
 # mallory signs alice's statement, keeps alice's keyid, and files her key as alice's.
 openssl genpkey -algorithm ed25519 -out "$work/mallory.key" 2>/dev/null
-version=$(cmake -P cmake/project_facts.cmake | sed -n "s/^SPHERE_VERSION=//p")
 mkdir -p "$verdicts/$version/mallory"
 PYTHONPATH=release python3 - "$verdicts/$version" "$work/mallory.key" "$verdicts/keys" <<'EOF'
 import base64, json, subprocess, sys
