@@ -52,11 +52,19 @@ def for_release(source, version, key):
     return tag
 
 
-def dearmor(text):
-    """An ASCII-armored OpenPGP block's bytes."""
-    body = text.split("-----BEGIN PGP", 1)[-1].split("\n\n", 1)[-1]
-    return base64.b64decode("".join(line for line in body.splitlines()
-                                    if line and not line.startswith(("=", "-----"))))
+def armored_key(path):
+    """The bytes of an ASCII-armored OpenPGP public key file, as a keyring
+    of gpgv's holds them; anything else stops."""
+    try:
+        with open(path) as armored:
+            text = armored.read()
+        if "-----BEGIN PGP PUBLIC KEY BLOCK-----" not in text:
+            raise ValueError
+        body = text.split("-----BEGIN PGP PUBLIC KEY BLOCK-----", 1)[1].split("\n\n", 1)[-1]
+        return base64.b64decode("".join(line for line in body.splitlines()
+                                        if line and not line.startswith(("=", "-----"))), validate=True)
+    except ValueError:
+        raise Failure(f"{path} is not an OpenPGP public key, ASCII-armored", 2) from None
 
 
 def verified(source, version, public_key, commit):
@@ -70,8 +78,8 @@ def verified(source, version, public_key, commit):
                       f"signed release of {version} (git fetch --tags brings the project's tags)", 1)
     raw = output(["git", "-C", source, "cat-file", "tag", f"refs/tags/{tag}"]) + "\n"
     at = raw.find("-----BEGIN PGP SIGNATURE-----")
-    with open(public_key) as key, tempfile.TemporaryDirectory() as scratch:
-        for file, data in (("key.gpg", dearmor(key.read())), ("tag", raw[:at].encode()),
+    with tempfile.TemporaryDirectory() as scratch:
+        for file, data in (("key.gpg", armored_key(public_key)), ("tag", raw[:at].encode()),
                            ("tag.asc", raw[at:].encode())):
             with open(f"{scratch}/{file}", "wb") as out:
                 out.write(data)

@@ -72,6 +72,20 @@ class Verified(unittest.TestCase):
                     found = str(failure)
                 self.assertIn(said, found)
 
+    def test_armored_key(self):
+        top = self.folder.name
+        exported = subprocess.run(["gpg", "--export", "publisher@example.org"], env=self.env, check=True,
+                                  capture_output=True).stdout
+        self.assertEqual(tags.armored_key(f"{top}/publisher.asc"), exported)
+        with open(f"{top}/publisher.gpg", "wb") as binary, open(f"{top}/note.asc", "w") as note:
+            binary.write(exported)
+            note.write("-----BEGIN PGP PUBLIC KEY BLOCK-----\n\nnot base64!\n-----END PGP PUBLIC KEY BLOCK-----\n")
+        for path in ("publisher.gpg", "note.asc", "repo/release/record.py"):
+            with self.subTest(path=path):
+                with self.assertRaises(Failure) as stopped:
+                    tags.armored_key(f"{top}/{path}")
+                self.assertEqual(stopped.exception.status, 2)
+
 
 if __name__ == "__main__":
     unittest.main()
