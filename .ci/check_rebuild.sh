@@ -48,7 +48,7 @@ files_not() {
 }
 
 rebuild /release 0 alice
-grep '^\[\|^Tag\|^tag' /root/rebuild.log
+grep '^\[\|^Tag\|^tag\|^Signed' /root/rebuild.log
 [ -z "$(files_not identical)" ] || { files_not identical >&2; exit 1; }
 echo "$SUITE: the release, rebuilt here, is identical, file for file ($(jq '.files | length' /root/rebuild/rebuild.json)), and its signatures good"
 # The second rebuilder compares the rebuild kept in the work folder again.
