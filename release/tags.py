@@ -67,6 +67,18 @@ def armored_key(path):
         raise Failure(f"{path} is not an OpenPGP public key, ASCII-armored", 2) from None
 
 
+def signed_with(public_key, signature, data):
+    """Whether the file signature is a good signature of the file data by
+    public_key, checked by gpgv with that key alone, never the user's
+    keyring."""
+    with tempfile.TemporaryDirectory() as scratch:
+        keyring = f"{scratch}/key.gpg"
+        with open(keyring, "wb") as out:
+            out.write(armored_key(public_key))
+        return not subprocess.run(["gpgv", "--keyring", keyring, signature, data], capture_output=True,
+                                  env=dict(os.environ, GNUPGHOME=scratch)).returncode
+
+
 def verified(source, version, public_key, commit):
     """What the rebuild says of the release's tag, once tag v<version> in the
     clone is found signed with the publisher's key alone, on commit; else
@@ -79,13 +91,10 @@ def verified(source, version, public_key, commit):
     raw = output(["git", "-C", source, "cat-file", "tag", f"refs/tags/{tag}"]) + "\n"
     at = raw.find("-----BEGIN PGP SIGNATURE-----")
     with tempfile.TemporaryDirectory() as scratch:
-        for file, data in (("key.gpg", armored_key(public_key)), ("tag", raw[:at].encode()),
-                           ("tag.asc", raw[at:].encode())):
+        for file, data in (("tag", raw[:at].encode()), ("tag.asc", raw[at:].encode())):
             with open(f"{scratch}/{file}", "wb") as out:
                 out.write(data)
-        good = at > 0 and not subprocess.run(["gpgv", "--keyring", f"{scratch}/key.gpg", f"{scratch}/tag.asc",
-                                              f"{scratch}/tag"], capture_output=True,
-                                             env=dict(os.environ, GNUPGHOME=scratch)).returncode
+        good = signed_with(public_key, f"{scratch}/tag.asc", f"{scratch}/tag") and at > 0
     if not good:
         raise Failure(f"tag {tag} (commit {tagged}) is not signed with the publisher's key, {public_key}", 1)
     if tagged != commit:
